@@ -106,6 +106,8 @@ std::optional<LabelState> decodeLabelState(const QByteArray& bytes)
     const auto caption = in.text();
     if (!setting1 || !setting2 || !fontName || !size || !charset || !weight || !flags || !caption || !in.atEnd())
         return std::nullopt;
+    if (*flags & ~std::uint32_t(Italic | Underline | StrikeOut))
+        return std::nullopt;
     state.setting1 = *setting1;
     state.setting2 = *setting2;
     state.font = {*fontName, *size, *charset, *weight, (*flags & Italic) != 0, (*flags & Underline) != 0,
