@@ -5,28 +5,26 @@
 #include "loader.h"
 
 #include <string>
+#include <utility>
 
 namespace declare {
 
+// `Function` is the routine's function type, calling convention included.
 template <typename Function>
-class Routine;
-
-template <typename Result, typename... Arguments>
-class Routine<Result(Arguments...)> {
+class Routine {
 public:
-    using Pointer = Result (*)(Arguments...);
-
     Routine(std::string library, std::string name, Loader& loader)
         : library_(std::move(library)), name_(std::move(name)), loader_(loader)
     {
     }
 
-    Result operator()(Arguments... arguments)
+    template <typename... Arguments>
+    auto operator()(Arguments&&... arguments)
     {
         // A failed binding throws and leaves the address empty.
         if (!bound_)
-            bound_ = reinterpret_cast<Pointer>(loader_.bind(library_, name_));
-        return bound_(arguments...);
+            bound_ = reinterpret_cast<Function*>(loader_.bind(library_, name_));
+        return bound_(std::forward<Arguments>(arguments)...);
     }
 
     bool isBound() const { return bound_ != nullptr; }
@@ -36,7 +34,7 @@ private:
     std::string library_;
     std::string name_;
     Loader& loader_;
-    Pointer bound_ = nullptr;
+    Function* bound_ = nullptr;
 };
 
 }  // namespace declare

@@ -1,9 +1,16 @@
 #pragma once
 // The two entry points of our shell library, in the argument forms of the
 // shell's 32-bit ANSI routines: handles and integers are 32-bit, strings
-// are NUL-terminated in the system's ANSI code page.
+// are NUL-terminated in the system's ANSI code page. On Windows these are
+// the system's own, which a 32-bit program calls the standard-call way.
 
 #include <cstdint>
+
+#ifdef _WIN32
+#define SHELL32_CALL __stdcall
+#else
+#define SHELL32_CALL
+#endif
 
 namespace shell32 {
 
@@ -35,9 +42,9 @@ inline constexpr std::int32_t ERROR_FILE_NOT_FOUND = 2;
 inline constexpr std::int32_t SE_ERR_ACCESSDENIED = 5;
 inline constexpr std::int32_t SE_ERR_NOASSOC = 31;
 
-using ShellExecuteAFunction = std::int32_t(std::int32_t hwnd, const char* lpOperation, const char* lpFile,
+using ShellExecuteAFunction = std::int32_t SHELL32_CALL(std::int32_t hwnd, const char* lpOperation, const char* lpFile,
                                            const char* lpParameters, const char* lpDirectory,
                                            std::int32_t nShowCmd);
-using Shell_NotifyIconAFunction = std::int32_t(std::int32_t dwMessage, NOTIFYICONDATAA* lpData);
+using Shell_NotifyIconAFunction = std::int32_t SHELL32_CALL(std::int32_t dwMessage, NOTIFYICONDATAA* lpData);
 
 }  // namespace shell32
