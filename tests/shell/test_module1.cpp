@@ -1,6 +1,8 @@
 #include <counting_loader.h>
 #include <recording_shell32.h>
 
+#include "start_up_record.h"
+
 #include <module1.h>
 
 #include <automation/runtime_error.h>
@@ -22,7 +24,7 @@ namespace {
 
 constexpr std::int32_t kOwner = 0x00010004;
 constexpr std::int32_t kIcon = 0x00010008;
-constexpr auto kStartUpTip = u"برنامج Navoreth\0"sv;
+using testing::kStartUpTip;
 
 // The tip field as an assignment leaves it: text, then spaces to 64.
 std::u16string tipField(std::u16string_view text)
@@ -52,17 +54,6 @@ std::u16string repeated(std::u16string_view part, int times)
     for (int i = 0; i < times; ++i)
         result += part;
     return result;
-}
-
-void fillAsStartUpDoes(Module1::NOTIFYICONDATA& record, std::u16string_view tip)
-{
-    record.cbSize = 88;
-    record.hWnd = kOwner;
-    record.uID = 1;
-    record.uFlags = Module1::NIF_MESSAGE | Module1::NIF_ICON | Module1::NIF_TIP;
-    record.uCallbackMessage = Module1::WM_MOUSEMOVE;
-    record.hIcon = kIcon;
-    record.szTip = tip;
 }
 
 std::int32_t fieldAt(const std::array<unsigned char, 88>& bytes, std::size_t offset)
@@ -147,7 +138,7 @@ private slots:
         QFETCH(std::u16string, afterUtf8);
         Module1::TestDeclarations declarations(recordingLoader);
         Module1::NOTIFYICONDATA& record = Module1::trayRecord;
-        fillAsStartUpDoes(record, tip);
+        record = testing::startUpRecord(kOwner, kIcon, tip);
         QCOMPARE(record.szTip.view().size(), 64u);
 
         shell->notifyIconResult = 0;  // refused: the record goes back all the same
@@ -165,9 +156,7 @@ private slots:
         const std::string tipBytes(reinterpret_cast<const char*>(call.bytes.data()) + 24, 64);
         QCOMPARE(tipBytes, onArabicSystem() ? bytes1256 : bytesUtf8);
 
-        Module1::NOTIFYICONDATA expected;
-        fillAsStartUpDoes(expected, onArabicSystem() ? after1256 : afterUtf8);
-        QVERIFY(record == expected);
+        QVERIFY(record == testing::startUpRecord(kOwner, kIcon, onArabicSystem() ? after1256 : afterUtf8));
         record = {};
     }
 

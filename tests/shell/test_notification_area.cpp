@@ -1,6 +1,8 @@
 // Shell_NotifyIconA through our shell library, in a real notification area:
 // trayer on the test's virtual X server.
 
+#include "start_up_record.h"
+
 #include <module1.h>
 
 #include <forms/handles.h>
@@ -14,7 +16,6 @@
 
 #include <functional>
 
-using namespace std::literals;
 
 using Spoil = std::function<void(Module1::NOTIFYICONDATA&)>;
 Q_DECLARE_METATYPE(Spoil)
@@ -91,18 +92,7 @@ class TestNotificationArea : public QObject {
     std::int32_t ownerHandle = 0;
     std::int32_t iconHandle = 0;
 
-    Module1::NOTIFYICONDATA startUpRecord() const
-    {
-        Module1::NOTIFYICONDATA record;
-        record.cbSize = 88;
-        record.hWnd = ownerHandle;
-        record.uID = 1;
-        record.uFlags = Module1::NIF_MESSAGE | Module1::NIF_ICON | Module1::NIF_TIP;
-        record.uCallbackMessage = Module1::WM_MOUSEMOVE;
-        record.hIcon = iconHandle;
-        record.szTip = u"برنامج Navoreth\0"sv;
-        return record;
-    }
+    Module1::NOTIFYICONDATA startUpRecord() const { return testing::startUpRecord(ownerHandle, iconHandle); }
 
 private slots:
     void initTestCase()

@@ -16,6 +16,18 @@ const QColor kPaleGold(0xF7, 0xE3, 0xA1);
 const QColor kParchment(0xF4, 0xEA, 0xCB);
 const QColor kWood(0x9C, 0x6B, 0x36);
 
+// Light falling off from `centre` to nothing at `radius`.
+void drawGlow(QPainter& painter, QPointF centre, qreal radius, QColor colour)
+{
+    QRadialGradient glow(centre, radius);
+    glow.setColorAt(0.0, colour);
+    colour.setAlpha(0);
+    glow.setColorAt(1.0, colour);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(glow);
+    painter.drawEllipse(centre, radius, radius);
+}
+
 void drawSky(QPainter& painter)
 {
     QLinearGradient sky(0, 0, 0, kHeight);
@@ -44,12 +56,7 @@ void drawSky(QPainter& painter)
 void drawCrescent(QPainter& painter)
 {
     const QPointF centre(48, 27);
-    QRadialGradient glow(centre, 24);
-    glow.setColorAt(0.0, QColor(0xF7, 0xE3, 0xA1, 70));
-    glow.setColorAt(1.0, QColor(0xF7, 0xE3, 0xA1, 0));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(glow);
-    painter.drawEllipse(centre, 24, 24);
+    drawGlow(painter, centre, 24, QColor(0xF7, 0xE3, 0xA1, 70));
 
     QPainterPath moon;
     moon.addEllipse(centre, 12, 12);
@@ -123,13 +130,7 @@ void drawMihrab(QPainter& painter)
 
 void drawLamp(QPainter& painter)
 {
-    const QPointF flame(50, 83);
-    QRadialGradient glow(flame, 20);
-    glow.setColorAt(0.0, QColor(0xFF, 0xD9, 0x7A, 150));
-    glow.setColorAt(1.0, QColor(0xFF, 0xD9, 0x7A, 0));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(glow);
-    painter.drawEllipse(flame, 20, 20);
+    drawGlow(painter, QPointF(50, 83), 20, QColor(0xFF, 0xD9, 0x7A, 150));
 
     painter.setPen(QPen(kGold, 0.7));
     painter.drawLine(QPointF(50, 58), QPointF(50, 74));
