@@ -40,17 +40,10 @@ std::string spacedTo64(std::string bytes)
     return bytes;
 }
 
-std::string repeated(std::string_view part, int times)
+template <typename String>
+String repeated(const String& part, int times)
 {
-    std::string result;
-    for (int i = 0; i < times; ++i)
-        result += part;
-    return result;
-}
-
-std::u16string repeated(std::u16string_view part, int times)
-{
-    std::u16string result;
+    String result;
     for (int i = 0; i < times; ++i)
         result += part;
     return result;
@@ -123,10 +116,10 @@ private slots:
 
         // 81 bytes in UTF-8: cut after the last whole letter, leaving the
         // last byte as the zeroed buffer had it.
-        const std::u16string longTip = tipField(u"N" + repeated(u"ب", 40) + u'\0');
+        const std::u16string longTip = tipField(u"N" + repeated(u"ب"s, 40) + u'\0');
         QTest::newRow("longer than 64 bytes in UTF-8")
-            << longTip << spacedTo64("N" + repeated("\xC8", 40) + '\0') << "N" + repeated("\xD8\xA8", 31) + '\0'
-            << longTip << tipField(u"N" + repeated(u"ب", 31) + u'\0');
+            << longTip << spacedTo64("N" + repeated("\xC8"s, 40) + '\0') << "N" + repeated("\xD8\xA8"s, 31) + '\0'
+            << longTip << tipField(u"N" + repeated(u"ب"s, 31) + u'\0');
     }
 
     void notifyIconAnsiForm()
