@@ -9,6 +9,8 @@ packages=(
   # windows, codecs, translations
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
   fonts-dejavu-core
+  # the desktop's opener for web addresses
+  xdg-utils
   # sound: fetching, RealMedia demuxing, decoding, output
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
