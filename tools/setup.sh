@@ -8,6 +8,7 @@ packages=(
   cmake g++ ninja-build pkg-config
   # windows, codecs, translations
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
+  qt6-image-formats-plugins
   fonts-dejavu-core
   # sound: fetching, RealMedia demuxing, decoding, output
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
