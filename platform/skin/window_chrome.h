@@ -1,0 +1,93 @@
+#pragma once
+// The parts of a skinned window's frame that take the mouse: the caption bar
+// with its buttons, and the grips along the edges. They are the window's own
+// children, laid in the margins the skin gives the window, outside its layout.
+
+#include "skin_style.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QWidget>
+
+class QMenu;
+
+namespace skin {
+
+// Moving or resizing a frameless window with the mouse: the window manager
+// is asked first, and when none answers the window follows the mouse itself.
+class WindowDrag {
+public:
+    // No edges: a move.
+    void begin(QWidget* window, Qt::Edges edges, const QPointF& globalPosition);
+    void follow(const QPointF& globalPosition);
+    void end() { window_ = nullptr; }
+    bool followsMouse() const { return window_ && manual_; }
+
+private:
+    QPointer<QWidget> window_;
+    Qt::Edges edges_;
+    QPointF start_;
+    QRect startGeometry_;
+    bool manual_ = false;
+};
+
+class CaptionButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    CaptionButton(const SkinStyle* skin, CaptionGlyph glyph, QWidget* parent);
+    CaptionGlyph glyph() const { return glyph_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointer<const SkinStyle> skin_;
+    CaptionGlyph glyph_;
+};
+
+class CaptionBar : public QWidget {
+    Q_OBJECT
+public:
+    CaptionBar(QWidget* window, const SkinStyle* skin);
+    void place();  // fills the window's top margin
+    void showSystemMenu(const QPoint& globalPosition);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QRect titleRect() const;
+
+    QPointer<QWidget> window_;
+    QPointer<const SkinStyle> skin_;
+    CaptionButton* systemMenuButton_;
+    CaptionButton* minimizeButton_;
+    CaptionButton* maximizeButton_;
+    CaptionButton* closeButton_;
+    QMenu* systemMenu_ = nullptr;
+    WindowDrag drag_;
+};
+
+// An invisible strip or corner of the window's border that resizes it.
+class EdgeGrip : public QWidget {
+    Q_OBJECT
+public:
+    EdgeGrip(QWidget* window, Qt::Edges edges);
+    void place(int border, int corner);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPointer<QWidget> window_;
+    Qt::Edges edges_;
+    WindowDrag drag_;
+};
+
+}  // namespace skin
