@@ -225,6 +225,13 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
     case PE_FrameTabWidget:
         drawRegion(painter, option->rect, "tabwidget.pane");
         return;
+    case PE_PanelItemViewItem:
+        if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+            item && (item->state & State_Selected) && enabled) {
+            drawRegion(painter, option->rect.adjusted(1, 0, -1, 0), "menu.item.selected");
+            return;
+        }
+        break;
     case PE_IndicatorArrowUp:
         drawGlyph(painter, option->rect, "glyph.arrow.up", enabled);
         return;

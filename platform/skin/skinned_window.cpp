@@ -27,7 +27,12 @@ SkinnedWindow::SkinnedWindow(QWidget* window, std::shared_ptr<const SkinPackage>
     const SkinSettings& s = style_->settings();
 
     const bool wasVisible = window_->isVisible();
-    window_->setWindowFlags(window_->windowFlags() | Qt::FramelessWindowHint);
+    // The caption's buttons are the skin's now; Qt drops the frameless hint
+    // from a window that still asks for frame buttons.
+    const Qt::WindowFlags frameButtons =
+        Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+        Qt::WindowContextHelpButtonHint;
+    window_->setWindowFlags((window_->windowFlags() & ~frameButtons) | Qt::FramelessWindowHint);
 
     // Room for the frame; a window already sized grows so that its client
     // area keeps its size, one not yet sized takes its size from the layout.

@@ -22,7 +22,7 @@ void WindowDrag::begin(QWidget* window, Qt::Edges edges, const QPointF& globalPo
     window_ = window;
     edges_ = edges;
     start_ = globalPosition;
-    startGeometry_ = window->frameGeometry();
+    startGeometry_ = edges ? window->geometry() : window->frameGeometry();
     QWindow* handle = window->windowHandle();
     const bool managed = handle && (edges ? handle->startSystemResize(edges) : handle->startSystemMove());
     manual_ = !managed;

@@ -27,7 +27,7 @@ private:
     QPointer<QWidget> window_;
     Qt::Edges edges_;
     QPointF start_;
-    QRect startGeometry_;
+    QRect startGeometry_;  // the frame's for a move, the window's own for a resize
     bool manual_ = false;
 };
 
