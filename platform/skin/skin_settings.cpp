@@ -166,6 +166,16 @@ SkinSettings parseSkinSettings(const QByteArray& text)
     if (settings.name.isEmpty())
         fail(QStringLiteral("[skin] name is empty"));
 
+    if (const auto found = sections.find("fonts"); found != sections.end() && found->second.contains("window")) {
+        const QStringList parts = found->second.at("window").split(',');
+        if (parts.size() != 2 || parts[0].trimmed().isEmpty())
+            fail(QStringLiteral("[fonts] window: expected \"family, pixels\""));
+        settings.windowFont = parts[0].trimmed();
+        settings.windowFontPixels = integers(parts[1], 1, "[fonts] window")[0];
+        if (settings.windowFontPixels < 6)
+            fail(QStringLiteral("[fonts] window: too small"));
+    }
+
     const auto& frame = section(sections, "frame");
     settings.border = integers(value(frame, "frame", "border"), 1, "[frame] border")[0];
     settings.caption = integers(value(frame, "frame", "caption"), 1, "[frame] caption")[0];

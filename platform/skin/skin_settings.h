@@ -36,6 +36,9 @@ struct SkinSettings {
     bool applyColors = false;
     bool skinClientAreas = true;
 
+    QString windowFont;     // empty: windows keep their own font
+    int windowFontPixels = 0;
+
     int border = 4;         // left, right and bottom edges of a window
     int caption = 26;       // the top edge with the caption bar
     int captionButton = 18;

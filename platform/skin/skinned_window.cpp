@@ -2,7 +2,9 @@
 
 #include "window_chrome.h"
 
+#include <QApplication>
 #include <QChildEvent>
+#include <QWindow>
 #include <QPainter>
 #include <QShortcut>
 
@@ -49,7 +51,18 @@ SkinnedWindow::SkinnedWindow(QWidget* window, std::shared_ptr<const SkinPackage>
     // Without a window manager nothing else closes a frameless window from the keyboard.
     auto* closeKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), window_);
     connect(closeKey, &QShortcut::activated, window_, &QWidget::close);
+    // Another of the program's windows becoming active dims this one.
+    connect(qApp, &QApplication::focusWindowChanged, this, [this] {
+        window_->update();
+        caption_->update();
+    });
 
+    if (!s.windowFont.isEmpty()) {
+        QFont font = window_->font();
+        font.setFamily(s.windowFont);
+        font.setPixelSize(s.windowFontPixels);
+        window_->setFont(font);
+    }
     if (s.applyColors)
         window_->setPalette(style_->skinPalette(window_->palette()));
     clientArea_ = window_->findChild<QWidget*>("clientArea");
@@ -82,7 +95,7 @@ void SkinnedWindow::placeChrome()
 void SkinnedWindow::paintFrame()
 {
     QPainter painter(window_);
-    style_->drawWindowFrame(&painter, window_->rect(), window_->isActiveWindow());
+    style_->drawWindowFrame(&painter, window_->rect(), showsActive(window_));
     if (style_->settings().skinClientAreas)
         style_->drawClientBackground(&painter, window_->contentsRect());
 }

@@ -1,5 +1,6 @@
 #include "window_chrome.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +17,11 @@ constexpr int kButtonGap = 2;
 constexpr int kCaptionInset = 4;  // keeps the buttons clear of the corner grips
 
 }  // namespace
+
+bool showsActive(const QWidget* window)
+{
+    return window->isActiveWindow() || !QApplication::activeWindow();
+}
 
 void WindowDrag::begin(QWidget* window, Qt::Edges edges, const QPointF& globalPosition)
 {
@@ -125,8 +131,10 @@ void CaptionBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     QFont font = window_->font();
     font.setBold(true);
+    if (font.pixelSize() > 0)
+        font.setPixelSize(font.pixelSize() + 1);
     painter.setFont(font);
-    painter.setPen(skin_->textColor(window_->isActiveWindow() ? "caption" : "caption.inactive"));
+    painter.setPen(skin_->textColor(showsActive(window_) ? "caption" : "caption.inactive"));
     const QRect title = titleRect();
     const QString text = painter.fontMetrics().elidedText(window_->windowTitle(), Qt::ElideRight, title.width());
     // A title in either script sits in the middle of the bar.

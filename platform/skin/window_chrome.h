@@ -13,6 +13,11 @@ class QMenu;
 
 namespace skin {
 
+// Whether a window's frame shows it active: it is, or no other window of
+// the program is (a bare X server, with no window manager, gives focus to
+// none).
+bool showsActive(const QWidget* window);
+
 // Moving or resizing a frameless window with the mouse: the window manager
 // is asked first, and when none answers the window follows the mouse itself.
 class WindowDrag {

@@ -52,31 +52,45 @@ private slots:
     {
         QTest::addColumn<bool>("mainWindow");
         QTest::addColumn<bool>("sizedBefore");
-        QTest::newRow("main window, sized by its layout") << true << false;
-        QTest::newRow("main window, sized before") << true << true;
-        QTest::newRow("about window") << false << false;
+        QTest::addColumn<bool>("shownBefore");
+        QTest::newRow("main window, sized by its layout") << true << false << false;
+        QTest::newRow("main window, sized before") << true << true << false;
+        QTest::newRow("main window, shown before") << true << false << true;
+        QTest::newRow("about window") << false << false << false;
     }
 
     void skinsTheWindowAndKeepsTheControls()
     {
         QFETCH(bool, mainWindow);
         QFETCH(bool, sizedBefore);
+        QFETCH(bool, shownBefore);
         LoadedWindow form(mainWindow ? doubles::mainWindowSpec() : doubles::aboutWindowSpec());
         QWidget* window = form.window.get();
         if (sizedBefore)
             window->resize(window->sizeHint());
+        if (shownBefore) {
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+        }
         const QSize sizeBefore = window->sizeHint();
         const auto placesBefore = controlPlaces(window);
 
         const auto result = form.applySkin();
         QCOMPARE(result.status, automation::S_OK);
+        QCOMPARE(window->isVisible(), shownBefore);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
 
         QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(window->contentsMargins(), QMargins(4, 26, 4, 4));
-        QCOMPARE(window->size(), sizeBefore + QSize(8, 30));
+        if (sizedBefore) {
+            QCOMPARE(window->size(), sizeBefore + QSize(8, 30));
+        } else {
+            // Sized by its layout: the frame around the menu bar and the client area.
+            const QWidget* bar = form.find("menuBar");
+            QCOMPARE(window->size(), QSize(8, 30) + QSize(0, bar ? bar->height() : 0) + form.find("clientArea")->size());
+        }
         QCOMPARE(controlPlaces(window), placesBefore);
         QCOMPARE(window->findChild<QWidget*>("clientArea")->mapTo(window, QPoint()).x(), 4);
 
@@ -96,7 +110,7 @@ private slots:
         QVERIFY(tealish(shot.pixelColor(32, 14)));
         const QColor client = shot.pixelColor(window->width() - 6, window->height() - 8);
         QVERIFY2(client.lightness() > 200, qPrintable(client.name()));
-        saveShot(window, QString(mainWindow ? "main" : "about") + (sizedBefore ? "-sized" : ""));
+        saveShot(window, QString(mainWindow ? "main" : "about") + (sizedBefore ? "-sized" : "") + (shownBefore ? "-shown" : ""));
 
         // Applying again changes nothing more.
         QCOMPARE(form.applySkin().status, automation::S_OK);

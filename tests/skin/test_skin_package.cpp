@@ -3,6 +3,7 @@
 
 #include "skin_fixture.h"
 
+#include <skin/register.h>
 #include <skin/skin_package.h>
 
 #include <QBuffer>
@@ -147,6 +148,13 @@ private slots:
         SkinControl control(skin_tests::site("Skin1", &container, {0, 40, 0, 0}, skin_tests::packageBytes()));
         QVERIFY(control.widget() == nullptr);
         QVERIFY(container.children().isEmpty());
+
+        forms::ActiveXRegistry registry;
+        registerControls(registry);
+        const auto* makeSkin = registry.find("ACTIVESKINLibCtl.Skin");
+        QVERIFY(makeSkin && registry.find("ACTIVESKINLibCtl.SkinLabel"));
+        QVERIFY(dynamic_cast<SkinControl*>(
+            (*makeSkin)(skin_tests::site("Skin1", &container, {0, 40, 0, 0}, skin_tests::packageBytes())).get()));
     }
 
     void hueTurnsTheImages()
