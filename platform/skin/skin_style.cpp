@@ -61,6 +61,16 @@ void setTextColors(QPalette& palette, const QColor& enabled, const QColor& disab
     }
 }
 
+// Calls `draw` with the option as the type it should be; false when it is not.
+template <typename Option, typename Draw>
+bool drawAs(const QStyleOption* option, Draw&& draw)
+{
+    const auto* typed = qstyleoption_cast<const Option*>(option);
+    if (typed)
+        draw(*typed);
+    return typed != nullptr;
+}
+
 }  // namespace
 
 SkinStyle::SkinStyle(std::shared_ptr<const SkinPackage> package, QObject* parent)
@@ -263,25 +273,19 @@ void SkinStyle::drawControl(ControlElement element, const QStyleOption* option, 
         }
         break;
     case CE_MenuBarItem:
-        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
-            drawMenuBarItem(*item, painter);
+        if (drawAs<QStyleOptionMenuItem>(option, [&](const auto& item) { drawMenuBarItem(item, painter); }))
             return;
-        }
         break;
     case CE_MenuBarEmptyArea:
         drawRegion(painter, option->rect, "menubar.background");
         return;
     case CE_MenuItem:
-        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
-            drawMenuItem(*item, painter, widget);
+        if (drawAs<QStyleOptionMenuItem>(option, [&](const auto& item) { drawMenuItem(item, painter, widget); }))
             return;
-        }
         break;
     case CE_TabBarTabShape:
-        if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option)) {
-            drawTabShape(*tab, painter);
+        if (drawAs<QStyleOptionTab>(option, [&](const auto& tab) { drawTabShape(tab, painter); }))
             return;
-        }
         break;
     case CE_TabBarTabLabel:
         if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option)) {
@@ -374,10 +378,8 @@ void SkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
 {
     switch (control) {
     case CC_ScrollBar:
-        if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option)) {
-            drawScrollBar(*bar, painter, widget);
+        if (drawAs<QStyleOptionSlider>(option, [&](const auto& bar) { drawScrollBar(bar, painter, widget); }))
             return;
-        }
         break;
     case CC_GroupBox:
         if (const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
@@ -387,16 +389,12 @@ void SkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
         }
         break;
     case CC_ComboBox:
-        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
-            drawComboBox(*combo, painter, widget);
+        if (drawAs<QStyleOptionComboBox>(option, [&](const auto& combo) { drawComboBox(combo, painter, widget); }))
             return;
-        }
         break;
     case CC_TitleBar:
-        if (const auto* bar = qstyleoption_cast<const QStyleOptionTitleBar*>(option)) {
-            drawTitleBar(*bar, painter, widget);
+        if (drawAs<QStyleOptionTitleBar>(option, [&](const auto& bar) { drawTitleBar(bar, painter, widget); }))
             return;
-        }
         break;
     default:
         break;

@@ -57,6 +57,29 @@ void WindowDrag::follow(const QPointF& globalPosition)
     window_->setGeometry(g);
 }
 
+FrameDragArea::FrameDragArea(QWidget* window, Qt::Edges edges) : QWidget(window), window_(window), edges_(edges)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void FrameDragArea::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        drag_.begin(window_, edges_, event->globalPosition());
+}
+
+void FrameDragArea::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        drag_.follow(event->globalPosition());
+}
+
+void FrameDragArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        drag_.end();
+}
+
 CaptionButton::CaptionButton(const SkinStyle* skin, CaptionGlyph glyph, QWidget* parent)
     : QAbstractButton(parent), skin_(skin), glyph_(glyph)
 {
@@ -82,8 +105,7 @@ void CaptionButton::paintEvent(QPaintEvent*)
 }
 
 CaptionBar::CaptionBar(QWidget* window, const SkinStyle* skin)
-    : QWidget(window),
-      window_(window),
+    : FrameDragArea(window, {}),
       skin_(skin),
       systemMenuButton_(new CaptionButton(skin, CaptionGlyph::SystemMenu, this)),
       minimizeButton_(new CaptionButton(skin, CaptionGlyph::Minimize, this)),
@@ -91,7 +113,6 @@ CaptionBar::CaptionBar(QWidget* window, const SkinStyle* skin)
       closeButton_(new CaptionButton(skin, CaptionGlyph::Close, this))
 {
     setObjectName("skinCaption");
-    setAttribute(Qt::WA_NoSystemBackground);
     systemMenuButton_->setObjectName("skinSystemMenu");
     minimizeButton_->setObjectName("skinMinimize");
     maximizeButton_->setObjectName("skinMaximize");
@@ -161,28 +182,15 @@ void CaptionBar::showSystemMenu(const QPoint& globalPosition)
 
 void CaptionBar::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        drag_.begin(window_, {}, event->globalPosition());
-    else if (event->button() == Qt::RightButton)
+    if (event->button() == Qt::RightButton)
         showSystemMenu(event->globalPosition().toPoint());
+    else
+        FrameDragArea::mousePressEvent(event);
 }
 
-void CaptionBar::mouseMoveEvent(QMouseEvent* event)
-{
-    if (event->buttons() & Qt::LeftButton)
-        drag_.follow(event->globalPosition());
-}
-
-void CaptionBar::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        drag_.end();
-}
-
-EdgeGrip::EdgeGrip(QWidget* window, Qt::Edges edges) : QWidget(window), window_(window), edges_(edges)
+EdgeGrip::EdgeGrip(QWidget* window, Qt::Edges edges) : FrameDragArea(window, edges), edges_(edges)
 {
     setObjectName("skinGrip");
-    setAttribute(Qt::WA_NoSystemBackground);
     const bool diagonal = (edges & (Qt::LeftEdge | Qt::RightEdge)) && (edges & (Qt::TopEdge | Qt::BottomEdge));
     if (diagonal) {
         const bool falling = edges == (Qt::TopEdge | Qt::LeftEdge) || edges == (Qt::BottomEdge | Qt::RightEdge);
@@ -196,32 +204,14 @@ void EdgeGrip::place(int border, int corner)
 {
     const int w = window_->width();
     const int h = window_->height();
-    const int x = (edges_ & Qt::LeftEdge) ? 0 : (edges_ & Qt::RightEdge) ? w - ((edges_ & (Qt::TopEdge | Qt::BottomEdge)) ? corner : border) : corner;
-    const int y = (edges_ & Qt::TopEdge) ? 0 : (edges_ & Qt::BottomEdge) ? h - ((edges_ & (Qt::LeftEdge | Qt::RightEdge)) ? corner : border) : corner;
     const bool horizontal = edges_ & (Qt::LeftEdge | Qt::RightEdge);
     const bool vertical = edges_ & (Qt::TopEdge | Qt::BottomEdge);
-    const int width = horizontal && vertical ? corner : horizontal ? border : w - 2 * corner;
-    const int height = horizontal && vertical ? corner : vertical ? border : h - 2 * corner;
+    const int width = horizontal ? (vertical ? corner : border) : w - 2 * corner;
+    const int height = vertical ? (horizontal ? corner : border) : h - 2 * corner;
+    const int x = (edges_ & Qt::LeftEdge) ? 0 : (edges_ & Qt::RightEdge) ? w - width : corner;
+    const int y = (edges_ & Qt::TopEdge) ? 0 : (edges_ & Qt::BottomEdge) ? h - height : corner;
     setGeometry(x, y, width, height);
     raise();
-}
-
-void EdgeGrip::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        drag_.begin(window_, edges_, event->globalPosition());
-}
-
-void EdgeGrip::mouseMoveEvent(QMouseEvent* event)
-{
-    if (event->buttons() & Qt::LeftButton)
-        drag_.follow(event->globalPosition());
-}
-
-void EdgeGrip::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        drag_.end();
 }
 
 }  // namespace skin

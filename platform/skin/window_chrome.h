@@ -36,6 +36,25 @@ private:
     bool manual_ = false;
 };
 
+// A part of the frame that moves (no edges) or resizes the window while the
+// left button drags it.
+class FrameDragArea : public QWidget {
+    Q_OBJECT
+public:
+    FrameDragArea(QWidget* window, Qt::Edges edges);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+    QPointer<QWidget> window_;
+
+private:
+    Qt::Edges edges_;
+    WindowDrag drag_;
+};
+
 class CaptionButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -51,7 +70,7 @@ private:
     CaptionGlyph glyph_;
 };
 
-class CaptionBar : public QWidget {
+class CaptionBar : public FrameDragArea {
     Q_OBJECT
 public:
     CaptionBar(QWidget* window, const SkinStyle* skin);
@@ -60,39 +79,28 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;  // the right button opens the system menu
 
 private:
     QRect titleRect() const;
 
-    QPointer<QWidget> window_;
     QPointer<const SkinStyle> skin_;
     CaptionButton* systemMenuButton_;
     CaptionButton* minimizeButton_;
     CaptionButton* maximizeButton_;
     CaptionButton* closeButton_;
     QMenu* systemMenu_ = nullptr;
-    WindowDrag drag_;
 };
 
 // An invisible strip or corner of the window's border that resizes it.
-class EdgeGrip : public QWidget {
+class EdgeGrip : public FrameDragArea {
     Q_OBJECT
 public:
     EdgeGrip(QWidget* window, Qt::Edges edges);
     void place(int border, int corner);
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
 private:
-    QPointer<QWidget> window_;
     Qt::Edges edges_;
-    WindowDrag drag_;
 };
 
 }  // namespace skin
