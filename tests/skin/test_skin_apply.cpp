@@ -16,6 +16,10 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QRadioButton>
 
 using namespace skin;
@@ -152,25 +156,44 @@ private slots:
     void otherSkinnedWidgetsDraw()
     {
         // Widgets the program's windows do not hold are drawn by the skin too.
-        LoadedWindow form(doubles::aboutWindowSpec());
+        doubles::WindowSpec spec{"Form3", "عناصر", {420, 250}, true, {{"Skin1", doubles::Kind::Place, "clientArea", {}}}};
+        LoadedWindow form(spec);
         QWidget* client = form.find("clientArea");
+        auto* tools = new QToolBar(client);
+        tools->addAction(QStringLiteral("فتح"));
+        tools->addAction(QStringLiteral("حفظ"));
+        tools->setGeometry(0, 0, 420, 28);
         auto* tabs = new QTabWidget(client);
         tabs->addTab(new QWidget, QStringLiteral("الأول"));
         tabs->addTab(new QWidget, QStringLiteral("الثاني"));
-        tabs->setGeometry(8, 8, 105, 80);
+        tabs->setGeometry(8, 36, 150, 80);
         auto* check = new QCheckBox(QStringLiteral("خيار"), client);
         check->setChecked(true);
-        check->setGeometry(8, 92, 105, 20);
+        check->setGeometry(8, 122, 150, 20);
         auto* radio = new QRadioButton(QStringLiteral("اختيار"), client);
-        radio->setGeometry(8, 112, 105, 20);
+        radio->setChecked(true);
+        radio->setGeometry(8, 144, 150, 20);
         auto* bar = new QScrollBar(Qt::Horizontal, client);
-        bar->setGeometry(8, 136, 105, 14);
+        bar->setGeometry(8, 170, 150, 14);
+        auto* mdi = new QMdiArea(client);
+        mdi->setGeometry(166, 36, 246, 180);
+        QMdiSubWindow* sub = mdi->addSubWindow(new QLabel(QStringLiteral("نافذة فرعية")));
+        sub->setWindowTitle(QStringLiteral("فرعية"));
+        sub->setGeometry(10, 10, 160, 100);
+        auto* status = new QStatusBar(client);
+        status->showMessage(QStringLiteral("جاهز"));
+        status->setGeometry(0, 226, 420, 24);
+
         QVERIFY(form.applySkin().status == automation::S_OK);
         form.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.window.get()));
-        QCOMPARE(check->style(), SkinnedWindow::of(form.window.get())->style());
-        QCOMPARE(check->style()->pixelMetric(QStyle::PM_IndicatorWidth), 17);
-        QCOMPARE(radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth), 16);
+        const QStyle* style = SkinnedWindow::of(form.window.get())->style();
+        for (QWidget* w : std::initializer_list<QWidget*>{tools, tabs, check, radio, bar, mdi, sub, status})
+            QCOMPARE(w->style(), style);
+        QCOMPARE(style->pixelMetric(QStyle::PM_IndicatorWidth), 17);
+        QCOMPARE(style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth), 16);
+        QCOMPARE(style->pixelMetric(QStyle::PM_ScrollBarExtent), 14);
+        QVERIFY(mdi->background().textureImage().size() == QSize(32, 32));
         saveShot(form.window.get(), "widgets");
     }
 
