@@ -8,6 +8,7 @@ packages=(
   cmake g++ ninja-build pkg-config
   # windows, codecs, translations
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
+  qt6-image-formats-plugins
   fonts-dejavu-core
   # the desktop's opener for web addresses
   xdg-utils
