@@ -65,6 +65,8 @@ public:
             flags |= Qt::WindowMinimizeButtonHint;
         if (description_.maxButton)
             flags |= Qt::WindowMaximizeButtonHint;
+        else
+            window->refuseMaximising();
         window->setWindowFlags(flags);
         window->clientArea()->setFixedSize(pixelsFromTwips(description_.clientTwips));
 

@@ -43,6 +43,11 @@ public:
     // the window is shown.
     void centreOnScreen();
 
+    // A window without a maximise button stays unmaximised, also when the
+    // window manager offers maximising by other means (a double click on the
+    // title bar, a keyboard binding).
+    void refuseMaximising() { refuseMaximising_ = true; }
+
     // Destroys the ActiveX controls now, ahead of the window itself.
     void releaseActiveXControls();
 
@@ -53,6 +58,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -60,6 +66,7 @@ private:
 
     QWidget* clientArea_;
     bool centrePending_ = false;
+    bool refuseMaximising_ = false;
     std::vector<QKeySequence> shortcuts_;
 };
 
