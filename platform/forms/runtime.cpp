@@ -38,7 +38,10 @@ int Runtime::run(const std::function<void()>& startup)
     guard(startup);
     if (loaded_.empty())
         return 0;
-    return QApplication::exec();
+    running_ = true;
+    const int status = QApplication::exec();
+    running_ = false;
+    return status;
 }
 
 int Runtime::messageBox(const QString& prompt, int style, const QString& title)
@@ -75,7 +78,9 @@ void Runtime::formLoaded(Form& form) { loaded_.insert(&form); }
 void Runtime::formUnloaded(Form& form)
 {
     loaded_.erase(&form);
-    if (loaded_.empty())
+    // Only a running loop may be told to end: asked outside one, Qt would
+    // make every later local loop (a message box's) return at once.
+    if (loaded_.empty() && running_)
         QCoreApplication::exit(0);
 }
 

@@ -61,6 +61,7 @@ private:
     std::unique_ptr<Pointers> pointers_;
     ActiveXRegistry controls_;
     std::set<Form*> loaded_;
+    bool running_ = false;
 };
 
 }  // namespace forms
