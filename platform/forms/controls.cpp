@@ -2,6 +2,7 @@
 
 #include <automation/runtime_error.h>
 
+#include <QLineEdit>
 #include <QMouseEvent>
 
 namespace forms {
@@ -33,8 +34,10 @@ void ComboBox::addItem(const QString& item)
     target.insertItem(at, item);
     if (chosen < 0) {
         target.setCurrentIndex(-1);
-        if (target.isEditable())
+        if (target.isEditable()) {
             target.setEditText(shown);
+            target.lineEdit()->setCursorPosition(0);
+        }
     }
 }
 

@@ -225,8 +225,10 @@ private:
         if (control.rightToLeft)
             box->setLayoutDirection(Qt::RightToLeft);
         box->setCurrentIndex(-1);
-        if (control.editable)
+        if (control.editable) {
             box->setEditText(control.caption);
+            box->lineEdit()->setCursorPosition(0);  // the text shown from its start
+        }
         return box;
     }
 

@@ -4,6 +4,7 @@
 #include "stored_text.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLibraryInfo>
 
 #include <cstdio>
@@ -27,6 +28,12 @@ Runtime::Runtime(int& argc, char** argv, QString programName)
         std::fprintf(stderr, "%s: Qt's Arabic translation (qtbase_ar) is not installed; "
                              "standard buttons read in English\n", qPrintable(programName_));
     QApplication::setLayoutDirection(Qt::LeftToRight);
+    // The window font that the stored layouts were made for: the platform's
+    // sans-serif at 8.25 points (Qt's own default, 9 points, is wider than
+    // the controls' stored sizes allow).
+    QFont windowFont = QApplication::font();
+    windowFont.setPointSizeF(8.25);
+    QApplication::setFont(windowFont);
     pointers_ = std::make_unique<Pointers>();
     requireStoredCodePage();
 }

@@ -373,6 +373,21 @@ private slots:
         QCOMPARE(combo->count(), 48);
     }
 
+    void enterPressesOnlyTheFocusedButton()
+    {
+        QWidget* window = fixture_.window();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto& player = fixture_.activeX("RealAudio1");
+        QTest::keyClick(fixture_.combo1(), Qt::Key_Return);
+        QTest::keyClick(fixture_.combo1(), Qt::Key_Escape);
+        QVERIFY(player.calls.empty());
+        fixture_.control("Command2")->setFocus();
+        QTest::keyClick(fixture_.control("Command2"), Qt::Key_Return);
+        QTest::keyClick(fixture_.control("Command2"), Qt::Key_Escape);
+        QVERIFY(player.calls == std::vector{kPause});
+    }
+
     void menuShortcutsFireWhileTheComboHasFocus()
     {
         QWidget* window = fixture_.window();

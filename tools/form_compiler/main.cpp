@@ -66,7 +66,8 @@ int main(int argc, char** argv)
         writeFile(args[1], compiled.frm);
         writeFile(args[2], compiled.frx);
         if (!depfile.isEmpty()) {
-            QByteArray rule = escapedForDepfile(QFileInfo(args[1]).absoluteFilePath()) + ':';
+            QByteArray rule = escapedForDepfile(QFileInfo(args[1]).absoluteFilePath()) + ": " +
+                              escapedForDepfile(QFileInfo(source).absoluteFilePath());
             for (const QString& path : compiled.filesRead)
                 rule += ' ' + escapedForDepfile(QFileInfo(path).absoluteFilePath());
             writeFile(depfile, rule + '\n');
