@@ -9,8 +9,11 @@
 
 namespace forms {
 
-FormWindow::FormWindow() : clientArea_(new QWidget(this))
+FormWindow::FormWindow()
 {
+    // Made here, not in the initialiser list: adding a child already sends
+    // this window events, which read the members.
+    clientArea_ = new QWidget(this);
     clientArea_->setObjectName(QStringLiteral("clientArea"));
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);

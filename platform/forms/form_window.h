@@ -64,7 +64,7 @@ protected:
 private:
     void moveFrameToCentre();
 
-    QWidget* clientArea_;
+    QWidget* clientArea_ = nullptr;
     bool centrePending_ = false;
     bool refuseMaximising_ = false;
     std::vector<QKeySequence> shortcuts_;
