@@ -161,7 +161,7 @@ private:
     {
         QWidget* container = containerOf(control);
         const QPoint place = pixelsFromTwips(control.placeTwips);
-        const QSize size = control.sizeTwips ? pixelsFromTwips(*control.sizeTwips) : QSize();
+        const QSize size = control.sizeTwips ? pixelsFromTwips(*control.sizeTwips) : QSize(0, 0);
         QWidget* widget = nullptr;
         switch (control.kind) {
         case ControlKind::Frame: {
