@@ -401,6 +401,9 @@ private slots:
             QAction* action = fixture_.form().menuItem(QString::fromLatin1(item));
             QVERIFY(action);
             QCOMPARE(action->shortcut(), QKeySequence(Qt::ControlModifier | key));
+            // Only the shortcut's route is tested here: Exit ends the process,
+            // so its handler is tested in test_exit_and_about.
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
             QSignalSpy triggered(action, &QAction::triggered);
             QTest::keyClick(edit, key, Qt::ControlModifier);
             QCOMPARE(triggered.count(), 1);
