@@ -148,7 +148,8 @@ SkinPackage SkinPackage::parse(const QByteArray& bytes)
         fail(QStringLiteral("the package does not begin with its settings (%1)").arg(kSettingsEntry));
     SkinPackage package;
     package.settings = parseSkinSettings(entries.front().data);
-    for (const auto& [name, size] : package.settings.imageSizes) {
+    for (const auto& [imageName, size] : package.settings.imageSizes) {
+        const QString& name = imageName;  // a lambda cannot capture a structured binding in C++20
         const auto entry = std::find_if(entries.begin(), entries.end(),
                                         [&name](const PackageEntry& e) { return e.name == name; });
         if (entry == entries.end())
