@@ -149,7 +149,8 @@ void PipelineSession::build()
                                                       "playbin is missing"}});
         return;
     }
-    gst_object_ref_sink(playbin);
+    if (g_object_is_floating(playbin))  // pipelines come without a floating reference
+        gst_object_ref_sink(playbin);
     GstElement* sink = settings_.audioSink ? settings_.audioSink() : gst_element_factory_make("autoaudiosink", nullptr);
     audioSink_ = sink;
     g_object_set(playbin, "uri", settings_.uri.c_str(), "flags", kPlayFlagAudio | kPlayFlagSoftVolume,
@@ -241,6 +242,9 @@ std::optional<std::int64_t> PipelineSession::duration() const { return query(fal
 GstBusSyncReply PipelineSession::onBusMessage(GstBus*, GstMessage* message, gpointer self)
 {
     static_cast<PipelineSession*>(self)->handleBusMessage(message);
+    // Nothing waits on the bus: every message ends here, and a sync handler
+    // that drops a message owns it.
+    gst_message_unref(message);
     return GST_BUS_DROP;
 }
 

@@ -45,7 +45,7 @@ FAULTS = """
 /fault/garbage/<n>.rm        valid headers, then random bytes
 /fault/lpcj/<n>.rm           entry n's tone in 14.4 with the codec tag ffmpeg writes
 /fault/typed/<n>             entry n's metafile, typed but without the .ram suffix
-/fault/redirect/<k>/<n>.ram  k redirects, then entry n's metafile
+/fault/redirect/<k>/<n>.ram  k redirects, the last to entry n's catalogue address
 /fault/playlist/<a>,<b>.ram  a metafile listing entries a and b in order
 /fault/badschemes.ram        a metafile of refused schemes only
 /fault/pnm.ram               a metafile with a pnm:// address on the refusing port
@@ -194,9 +194,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         target = urllib.parse.urlsplit(self.path)
         if target.scheme:  # proxy form
-            host = target.hostname
+            host, authority = target.hostname, target.netloc
         else:
-            host = (self.headers.get("Host") or "").split(":")[0]
+            authority = self.headers.get("Host") or ""
+            host = authority.split(":")[0]
         path = target.path
         query = urllib.parse.parse_qs(target.query)
         emit("REQUEST %d %s" % (self.connection_id, path))
@@ -205,7 +206,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply_status(502, "Bad Gateway")
         seconds = float(query["seconds"][0]) if "seconds" in query else None
         if path.startswith("/fault/"):
-            return self.fault(host, path[len("/fault/"):], query, seconds)
+            return self.fault(authority, path[len("/fault/"):], query, seconds)
         found = self.server.catalogue.by_address.get((host, path))
         if not found:
             return self.reply_status(404, "Not Found")
@@ -214,7 +215,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply_metafile(self.metafile_for(host, path[:-4] + ".rm"))
         return self.reply_media(self.server.media.get(position, seconds))
 
-    def fault(self, host, rest, query, seconds):
+    def fault(self, authority, rest, query, seconds):
+        """`authority` is the host (and port) the client asked for, so that
+        addresses made here lead back the same way."""
         parts = rest.split("/")
         mode = parts[0]
         media = self.server.media
@@ -237,14 +240,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if mode == "redirect":
             hops, name = int(parts[1]), parts[2]
             if hops > 0:
-                location = "http://%s/fault/redirect/%d/%s" % (host, hops - 1, name)
+                location = "http://%s/fault/redirect/%d/%s" % (authority, hops - 1, name)
             else:
-                location = "http://%s%s" % (host, self.catalogue_path(position_of(name))[1])
+                # The last hop leads to the catalogue's own address, on another host.
+                location = self.server.catalogue.entries[position_of(name)][0]
             return self.reply_redirect(location)
         if mode == "playlist":
             positions = [int(p) for p in parts[1][:-4].split(",")]
             suffix = "?seconds=%g" % seconds if seconds else ""
-            lines = ["http://%s/fault/stream/%d.rm%s" % (host, p, suffix) for p in positions]
+            lines = ["http://%s/fault/stream/%d.rm%s" % (authority, p, suffix) for p in positions]
             return self.reply_metafile("\n".join(lines) + "\n")
         if mode == "typed":
             position = position_of(parts[1])
