@@ -344,7 +344,10 @@ void PipelineSession::watchSourcePad(GstPad* pad)
         [](GstPad*, GstPadProbeInfo* info, gpointer self) {
             auto* session = static_cast<PipelineSession*>(self);
             if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
-                session->bytesIn_ += gst_buffer_get_size(GST_PAD_PROBE_INFO_BUFFER(info));
+                GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+                session->bytesIn_ += gst_buffer_get_size(buffer);
+                if (session->settings_.realMediaByName && !session->firstBytesSeen_.exchange(true))
+                    session->checkRealMediaStart(buffer);
             } else if (info->type & GST_PAD_PROBE_TYPE_BUFFER_LIST) {
                 session->bytesIn_ += gst_buffer_list_calculate_size(GST_PAD_PROBE_INFO_BUFFER_LIST(info));
             } else if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_EOS &&
@@ -354,6 +357,15 @@ void PipelineSession::watchSourcePad(GstPad* pad)
             return GST_PAD_PROBE_OK;
         },
         this, nullptr);
+}
+
+void PipelineSession::checkRealMediaStart(GstBuffer* buffer)
+{
+    // Typefinding was skipped for this stream; the demuxer waits forever on
+    // data that is not RealMedia, so say so here.
+    char magic[4] = {};
+    if (gst_buffer_extract(buffer, 0, magic, sizeof magic) == sizeof magic && std::memcmp(magic, ".RMF", 4) != 0)
+        report({SessionEvent::Kind::NotRealMedia});
 }
 
 void PipelineSession::onElementAdded(GstElement*, GstElement*, GstElement* element, gpointer self)

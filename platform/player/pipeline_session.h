@@ -44,6 +44,7 @@ struct SessionEvent {
         Live,           // the source is live: play without prerolling
         FirstSound,     // the first decoded buffer reached the sink
         SourceEnded,    // the source sent all it had
+        NotRealMedia,   // named .rm, but the data does not start as RealMedia
         Title,          // text
         MissingPlugin,  // text: kind ("decoder", ...); detail: media type or name
         Error,          // error
@@ -100,6 +101,7 @@ private:
     static void onElementAdded(GstElement* bin, GstElement* subBin, GstElement* element, gpointer self);
     static void onSourcePadAdded(GstElement* source, GstPad* pad, gpointer self);
     void watchSourcePad(GstPad* pad);
+    void checkRealMediaStart(GstBuffer* buffer);
     void handleBusMessage(GstMessage* message);
 
     const SessionSettings settings_;
@@ -120,6 +122,7 @@ private:
     std::atomic<std::uint64_t> buffersAtSink_{0};
     std::atomic<bool> sourceEnded_{false};
     std::atomic<bool> answered_{false};
+    std::atomic<bool> firstBytesSeen_{false};
 
     mutable std::mutex finishedMutex_;
     std::condition_variable finishedSignal_;

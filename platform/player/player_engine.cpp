@@ -18,6 +18,10 @@ namespace {
 // names another list, never a loop.
 constexpr int kMaxMetafiles = 3;
 
+// How long the demuxer and decoder may take to turn a fully received stream
+// into sound.
+constexpr std::chrono::milliseconds kEndedWithoutSound{1500};
+
 // How long a stuck teardown may hold the engine's destruction.
 constexpr std::chrono::milliseconds kTeardownWait{2000};
 
@@ -143,6 +147,7 @@ void PlayerEngine::startEntry()
         return fetchMetafile(url);
 
     prerolled_ = live_ = gotSound_ = bufferingSeen_ = false;
+    sourceEnded_.invalidate();
     requestedPlaying_ = false;
     bufferingPercent_ = 100;
     facts_ = {};
@@ -230,7 +235,11 @@ void PlayerEngine::onSessionEvent(quint64 session, const SessionEvent& event)
         gotSound_ = true;
         refreshState();
         break;
-    case Kind::SourceEnded: break;
+    case Kind::SourceEnded: sourceEnded_.restart(); break;
+    case Kind::NotRealMedia:
+        if (!readAsMetafile())
+            fail({Failure::NotAudio});
+        break;
     case Kind::Title: {
         PlayerStatus next = status_;
         next.title = QString::fromStdString(event.text);
@@ -249,12 +258,8 @@ void PlayerEngine::onSessionEvent(quint64 session, const SessionEvent& event)
     case Kind::Error:
     case Kind::EndOfStream: {
         const bool soundArrived = gotSound_ || session_->progress().buffersAtSink > 0;
-        // A metafile under a name that does not say so: read it as one.
-        if (!soundArrived && (servedAsMetafile_ || uriListFound_)) {
-            const QUrl url = playlist_[current_];
-            endSession();
-            return fetchMetafile(url);
-        }
+        if (!soundArrived && readAsMetafile())
+            return;
         if (event.kind == Kind::Error)
             return fail(mapBusError(event.error, facts_));
         if (!soundArrived)
@@ -269,6 +274,18 @@ void PlayerEngine::onSessionEvent(quint64 session, const SessionEvent& event)
         break;
     }
     }
+}
+
+bool PlayerEngine::readAsMetafile()
+{
+    // A metafile under a name that does not say so: the server's type or the
+    // content gives it away.
+    if (!servedAsMetafile_ && !uriListFound_)
+        return false;
+    const QUrl url = playlist_[current_];
+    endSession();
+    fetchMetafile(url);
+    return true;
 }
 
 // -- the watchdog and the clock -----------------------------------------------
@@ -291,6 +308,10 @@ void PlayerEngine::onTick()
         if (!wantPlaying_)
             soundDeadline_.setRemainingTime(settings_.firstSoundTimeout);
         if (sinceProgress_.elapsed() > settings_.stallTimeout.count() || (!gotSound_ && soundDeadline_.hasExpired()))
+            return fail(stallError());
+        // Everything arrived and none of it became sound: no need to wait
+        // for the watchdog.
+        if (!gotSound_ && sourceEnded_.isValid() && sourceEnded_.elapsed() > kEndedWithoutSound.count())
             return fail(stallError());
 
         PlayerStatus next = status_;

@@ -90,6 +90,7 @@ private:
     void fetchMetafile(const QUrl& url);
     void onMetafile(const QByteArray& body);
     void onSessionEvent(quint64 session, const SessionEvent& event);
+    bool readAsMetafile();
     void onTick();
     void endSession();
     void retire(std::unique_ptr<PipelineSession> session);
@@ -128,6 +129,7 @@ private:
 
     QTimer ticker_;
     QElapsedTimer sinceProgress_;
+    QElapsedTimer sourceEnded_;  // valid once the source sent all it had
     QDeadlineTimer soundDeadline_;
     SessionProgress lastProgress_;
     std::int64_t lastPosition_ = -1;

@@ -89,6 +89,7 @@ private slots:
         QTest::newRow("14.4 tagged lpcJ") << "/fault/lpcj/5.rm" << 5;
         QTest::newRow("two redirects") << "/fault/redirect/2/11.ram" << 11;
         QTest::newRow("metafile by content type") << "/fault/typed/6" << 6;
+        QTest::newRow("metafile by content type, named .rm") << "/fault/typed/9.rm" << 9;
     }
 
     void readsEveryKindOfMetafileAndTag()
