@@ -145,11 +145,14 @@ def main():
 def playing_rss(env, program):
     """Peak RSS after choosing the first title and pressing Play against the fixture server."""
     server = os.path.join(ROOT, "tools", "fixture_server", "fixture_server.py")
+    catalogue = os.path.join(os.path.dirname(os.path.dirname(program)), "tools", "fixture_server", "catalogue.tsv")
+    media = os.path.join(os.path.dirname(os.path.dirname(program)), "tools", "fixture_server", "media")
     if not os.path.exists(server):
         print("  peak RSS playing     (no fixture server)")
         return None
     with tempfile.TemporaryDirectory() as work:
-        srv = subprocess.Popen([sys.executable, server, "--port-file", os.path.join(work, "port")],
+        srv = subprocess.Popen([sys.executable, server, "--catalogue", catalogue, "--media", media,
+                                "--port-file", os.path.join(work, "port")],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             port_file = os.path.join(work, "port")

@@ -82,12 +82,25 @@ public:
 private:
     [[noreturn]] void fail(int line, const QString& message) const { throw DescriptionError(source_, line, message); }
 
+    // Stored pictures are icons or bitmaps; naming the format spares Qt
+    // loading every image plugin to probe the bytes.
+    static const char* pictureFormat(const QByteArray& bytes)
+    {
+        if (bytes.startsWith(QByteArrayLiteral("\x00\x00\x01\x00")))
+            return "ico";
+        if (bytes.startsWith("BM"))
+            return "bmp";
+        if (bytes.startsWith("\x89PNG"))
+            return "png";
+        return nullptr;
+    }
+
     QIcon icon() const
     {
         if (description_.icon.isEmpty())
             return placeholderIcon();
         QPixmap picture;
-        if (!picture.loadFromData(description_.icon))
+        if (!picture.loadFromData(description_.icon, pictureFormat(description_.icon)))
             fail(0, QStringLiteral("the Icon of %1 is not an image this platform can read").arg(description_.name));
         return QIcon(picture);
     }
@@ -185,7 +198,7 @@ private:
             auto* box = new PictureBox(container);
             if (!control.picture.isEmpty()) {
                 QPixmap picture;
-                if (!picture.loadFromData(control.picture))
+                if (!picture.loadFromData(control.picture, pictureFormat(control.picture)))
                     fail(control.line, QStringLiteral("the Picture of %1 is not an image this platform can read").arg(control.name));
                 box->setPixmap(picture);
             }
