@@ -20,7 +20,9 @@ suite() {  # name, build dir, ctest args, cmake args...
 suite "tests" "${BUILD_DIR:-$root/build}" "-LE fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 [ "${QUICK:-0}" = 1 ] && exit 0
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_odr_violation=0"
+# Full stacks on allocation: GLib has no frame pointers, and the leak
+# suppressions match frames below it.
+export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:halt_on_error=1:detect_odr_violation=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0"
 suite "tests under sanitizers" "$root/build-sanitize" "-LE fuzz" -DCMAKE_BUILD_TYPE=Debug -DNAVORETH_SANITIZE=ON
