@@ -85,6 +85,9 @@ private:
         QTest::qWait(500);
         const Usage after;
         const qint64 response = responseMs();
+        qInfo("%s: threads %d -> %d, descriptors %d -> %d, memory %ld -> %ld KiB, answered in %lld ms", what,
+              before.threads, after.threads, before.descriptors, after.descriptors, before.memoryKiB, after.memoryKiB,
+              qlonglong(response));
         QVERIFY2(response >= 0 && response < 100, qPrintable(QStringLiteral("%1: answered in %2 ms").arg(what).arg(response)));
         QVERIFY2(after.threads <= before.threads + kThreadSlack,
                  qPrintable(QStringLiteral("%1: threads %2 -> %3").arg(what).arg(before.threads).arg(after.threads)));
