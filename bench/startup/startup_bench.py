@@ -42,13 +42,16 @@ def visible_window(env, title):
     return out.returncode == 0 and out.stdout.strip() != ""
 
 
-def tray_icons(env, tray_window):
-    out = subprocess.run(["xwininfo", "-children", "-id", tray_window], env=env, capture_output=True, text=True)
-    for line in out.stdout.splitlines():
-        line = line.strip()
-        if line.endswith("children:") or line.endswith("child:"):
-            return int(line.split()[0])
-    return 0
+def tray_icons(env, tray_windows):
+    """Icons docked in the tray host: the children of its windows."""
+    count = 0
+    for window in tray_windows:
+        out = subprocess.run(["xwininfo", "-children", "-id", window], env=env, capture_output=True, text=True)
+        for line in out.stdout.splitlines():
+            line = line.strip()
+            if line.endswith("children:") or line.endswith("child:"):
+                count += int(line.split()[0])
+    return count
 
 
 def time_start(command, env, title, tray_window=None, timeout=20.0):
@@ -95,19 +98,24 @@ def main():
     for path in (program, reference):
         if not os.path.exists(path):
             sys.exit(f"missing {path}: build first (tools/build.sh)")
-    for tool in ("Xvfb", "xdotool", "xwininfo", "trayer"):
+    for tool in ("Xvfb", "xdotool", "xwininfo", "trayer", "dbus-daemon"):
         if not shutil.which(tool):
             sys.exit(f"missing {tool}: run tools/setup.sh")
 
     xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", QT_SCALE_FACTOR="1")
     env.pop("WAYLAND_DISPLAY", None)
+    # A desktop session has its message bus; without one, the first program
+    # to ask for it would pay for launching it.
+    bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"], env=env,
+                         capture_output=True, text=True).stdout.split()
+    env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
     tray = subprocess.Popen(["trayer", "--SetDockType", "false", "--widthtype", "pixel", "--width", "200"], env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(1.0)
         found = subprocess.run(["xdotool", "search", "--class", "trayer"], env=env, capture_output=True, text=True)
-        tray_window = found.stdout.split()[0] if found.stdout.split() else None
+        tray_window = found.stdout.split() or None
 
         rows = {"reference window": [], "program window": [], "program tray icon": []}
         idle_rss = []
@@ -140,6 +148,7 @@ def main():
     finally:
         stop(tray)
         stop(xvfb)
+        os.kill(int(bus[1]), signal.SIGTERM)
 
 
 def playing_rss(env, program):
