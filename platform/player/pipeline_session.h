@@ -31,7 +31,7 @@ using AudioSinkFactory = std::function<GstElement*()>;
 struct SessionSettings {
     std::string uri;
     AudioSinkFactory audioSink;  // empty: the desktop's sound output (autoaudiosink)
-    std::chrono::milliseconds bufferDuration{300};
+    std::chrono::milliseconds bufferDuration{1000};
     unsigned ioTimeoutSeconds = 30;
     bool realMediaByName = false;  // skip typefinding: the address names a .rm file
 };
