@@ -58,9 +58,9 @@ std::string contentTypeOf(const GstStructure* headers)
 }
 
 // The desktop's sound output. It plays each sample as soon as it can rather
-// than at its time on the clock: a sink that syncs and was prerolled while
-// the first buffer filled starts that many seconds late (the audio clock ran
-// on meanwhile), and one stream of sound has nothing to keep in step with.
+// than at its time on the clock: a sink that syncs and waited prerolled while
+// the buffer filled starts as much later as it waited, and a single stream of
+// sound has nothing to keep in step with.
 GstElement* defaultAudioSink()
 {
     GstElement* sink = gst_element_factory_make("autoaudiosink", nullptr);
@@ -98,7 +98,7 @@ void PipelineSession::enqueue(Job job)
 
 void PipelineSession::requestPlaying(bool playing)
 {
-    const int state = playing ? GST_STATE_PLAYING : GST_STATE_PAUSED;
+    const GstState state = playing ? GST_STATE_PLAYING : GST_STATE_PAUSED;
     enqueue([this, state] { setState(state); });
 }
 
@@ -160,6 +160,7 @@ void PipelineSession::build()
 {
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
     if (!playbin) {
+        report({SessionEvent::Kind::MissingPlugin, 0, "element", "playbin"});
         report({SessionEvent::Kind::Error, 0, {}, {}, {ErrorDomain::Core, GST_CORE_ERROR_MISSING_PLUGIN, 0, false,
                                                       "playbin is missing"}});
         return;
@@ -195,7 +196,7 @@ void PipelineSession::build()
     setState(GST_STATE_PAUSED);
 }
 
-void PipelineSession::setState(int state)
+void PipelineSession::setState(GstState state)
 {
     GstElement* pipeline = nullptr;
     {
@@ -204,7 +205,7 @@ void PipelineSession::setState(int state)
     }
     if (!pipeline)
         return;
-    const GstStateChangeReturn result = gst_element_set_state(pipeline, GstState(state));
+    const GstStateChangeReturn result = gst_element_set_state(pipeline, state);
     if (result == GST_STATE_CHANGE_NO_PREROLL)
         report({SessionEvent::Kind::Live});
     // A failure comes with an error message of the element that failed.

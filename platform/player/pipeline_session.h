@@ -91,7 +91,7 @@ private:
     void enqueue(Job job);
     void run();
     void build();
-    void setState(int state);
+    void setState(GstState state);
     void teardown();
     void report(SessionEvent event) const;
     std::optional<std::int64_t> query(bool positionWanted) const;
