@@ -16,6 +16,8 @@ packages=(
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
   gstreamer1.0-libav gstreamer1.0-pulseaudio gstreamer1.0-tools
+  # the desktop's proxy settings (http_proxy, no_proxy) through GLib
+  glib-networking
   # test fixtures and the desktops the tests stand up
   xvfb xauth x11-utils xdotool openbox trayer dbus-x11
   ffmpeg espeak-ng sox pulseaudio pulseaudio-utils python3

@@ -21,16 +21,6 @@ constexpr std::array kPlaybackElements{"playbin",  "uridecodebin", "decodebin", 
                                        "ac3parse", "avdec_ac3",    "avdec_real_144", "audioconvert",
                                        "audioresample", "autoaudiosink", "pulsesink"};
 
-// The 14.4 and AC-3 decoders of libav are the ones meant for these streams;
-// another AC-3 decoder of higher rank holds about a second of sound ahead of
-// the sink, which defeats the small buffer the player keeps.
-void preferLibavDecoders()
-{
-    GstHandle<GstPluginFeature> libav(gst_registry_lookup_feature(gst_registry_get(), "avdec_ac3"));
-    if (libav)
-        gst_plugin_feature_set_rank(libav.get(), GST_RANK_PRIMARY + 2);
-}
-
 struct Initialisation {
     bool ok = false;
     std::string problem;
@@ -47,7 +37,6 @@ const Initialisation& initialisation()
             return init;
         }
         registerRealAudioTagFixup();
-        preferLibavDecoders();
         init.ok = true;
         return init;
     }();

@@ -5,6 +5,7 @@
 
 #include <gst/gst.h>
 
+#include <chrono>
 #include <cstring>
 
 namespace player {
@@ -14,6 +15,8 @@ namespace {
 // playbin's GstPlayFlags: sound only, with its own volume.
 constexpr unsigned kPlayFlagAudio = 1u << 1;
 constexpr unsigned kPlayFlagSoftVolume = 1u << 4;
+
+constexpr std::chrono::milliseconds kOutputQueue{200};
 
 ErrorDomain domainOf(GQuark quark)
 {
@@ -54,6 +57,18 @@ std::string contentTypeOf(const GstStructure* headers)
     return type;
 }
 
+// The desktop's sound output. It plays each sample as soon as it can rather
+// than at its time on the clock: a sink that syncs and waited prerolled while
+// the buffer filled starts as much later as it waited, and a single stream of
+// sound has nothing to keep in step with.
+GstElement* defaultAudioSink()
+{
+    GstElement* sink = gst_element_factory_make("autoaudiosink", nullptr);
+    if (sink)
+        g_object_set(sink, "sync", FALSE, nullptr);
+    return sink;
+}
+
 }  // namespace
 
 PipelineSession::PipelineSession(SessionSettings settings, Relay relay, Handler handler)
@@ -83,7 +98,7 @@ void PipelineSession::enqueue(Job job)
 
 void PipelineSession::requestPlaying(bool playing)
 {
-    const int state = playing ? GST_STATE_PLAYING : GST_STATE_PAUSED;
+    const GstState state = playing ? GST_STATE_PLAYING : GST_STATE_PAUSED;
     enqueue([this, state] { setState(state); });
 }
 
@@ -145,13 +160,14 @@ void PipelineSession::build()
 {
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
     if (!playbin) {
+        report({SessionEvent::Kind::MissingPlugin, 0, "element", "playbin"});
         report({SessionEvent::Kind::Error, 0, {}, {}, {ErrorDomain::Core, GST_CORE_ERROR_MISSING_PLUGIN, 0, false,
                                                       "playbin is missing"}});
         return;
     }
     if (g_object_is_floating(playbin))  // pipelines come without a floating reference
         gst_object_ref_sink(playbin);
-    GstElement* sink = settings_.audioSink ? settings_.audioSink() : gst_element_factory_make("autoaudiosink", nullptr);
+    GstElement* sink = settings_.audioSink ? settings_.audioSink() : defaultAudioSink();
     audioSink_ = sink;
     g_object_set(playbin, "uri", settings_.uri.c_str(), "flags", kPlayFlagAudio | kPlayFlagSoftVolume,
                  "buffer-duration", static_cast<gint64>(settings_.bufferDuration.count()) * GST_MSECOND, nullptr);
@@ -180,7 +196,7 @@ void PipelineSession::build()
     setState(GST_STATE_PAUSED);
 }
 
-void PipelineSession::setState(int state)
+void PipelineSession::setState(GstState state)
 {
     GstElement* pipeline = nullptr;
     {
@@ -189,7 +205,7 @@ void PipelineSession::setState(int state)
     }
     if (!pipeline)
         return;
-    const GstStateChangeReturn result = gst_element_set_state(pipeline, GstState(state));
+    const GstStateChangeReturn result = gst_element_set_state(pipeline, state);
     if (result == GST_STATE_CHANGE_NO_PREROLL)
         report({SessionEvent::Kind::Live});
     // A failure comes with an error message of the element that failed.
@@ -373,6 +389,12 @@ void PipelineSession::onElementAdded(GstElement*, GstElement*, GstElement* eleme
     auto* session = static_cast<PipelineSession*>(self);
     // Typefinding a slow stream waits for 2 KiB, over a second at 14.4 kbit/s;
     // a .rm address is RealMedia, and if it is not, the demuxer says so.
+    // playbin's sound output keeps a queue of its own, a second deep by
+    // default, which fills before the buffer does and which the buffering
+    // level never counts: keep it short, so the buffer holds the reserve.
+    if (hasFactoryName(element, "queue") && std::strcmp(GST_OBJECT_NAME(element), "aqueue") == 0)
+        g_object_set(element, "max-size-time", guint64(kOutputQueue.count()) * GST_MSECOND, "max-size-buffers", 0u,
+                     "max-size-bytes", 0u, nullptr);
     if (session->settings_.realMediaByName && hasFactoryName(element, "typefind")) {
         GstCaps* caps = gst_caps_new_empty_simple("application/vnd.rn-realmedia");
         g_object_set(element, "force-caps", caps, nullptr);

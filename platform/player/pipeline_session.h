@@ -31,7 +31,7 @@ using AudioSinkFactory = std::function<GstElement*()>;
 struct SessionSettings {
     std::string uri;
     AudioSinkFactory audioSink;  // empty: the desktop's sound output (autoaudiosink)
-    std::chrono::milliseconds bufferDuration{300};
+    std::chrono::milliseconds bufferDuration{1000};
     unsigned ioTimeoutSeconds = 30;
     bool realMediaByName = false;  // skip typefinding: the address names a .rm file
 };
@@ -91,7 +91,7 @@ private:
     void enqueue(Job job);
     void run();
     void build();
-    void setState(int state);
+    void setState(GstState state);
     void teardown();
     void report(SessionEvent event) const;
     std::optional<std::int64_t> query(bool positionWanted) const;

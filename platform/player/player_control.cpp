@@ -23,6 +23,7 @@ PlayerControl::PlayerControl(const forms::ActiveXSite& site, EngineSettings sett
     panel_->setGeometry(site.place);
     panel_->setToolTip(site.toolTip);
     panel_->showStatus(engine_->status());
+    panel_->show();
     QObject::connect(engine_.get(), &PlayerEngine::statusChanged, panel_, &PlayerPanel::showStatus);
     // Loading the decoders costs tens of milliseconds: do it once the
     // window is up, off the user-interface thread.

@@ -47,8 +47,9 @@ struct EngineSettings {
     std::chrono::milliseconds stallTimeout{10000};
     // No sound this long after Play (not counting pauses) is a failed stream.
     std::chrono::milliseconds firstSoundTimeout{20000};
-    // How much sound to hold before playing, and again after running dry.
-    std::chrono::milliseconds bufferDuration{300};
+    // How much sound to hold before playing, and again after running dry:
+    // a stream that arrives no faster than it plays starts in about 1.5 s.
+    std::chrono::milliseconds bufferDuration{1000};
     std::chrono::milliseconds tick{200};
     MetafileLimits metafile;
 };

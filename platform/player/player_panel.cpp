@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QPainter>
+#include <QTextOption>
 
 namespace player {
 
@@ -31,6 +32,13 @@ QColor readableOn(const QColor& background)
 }
 
 }  // namespace
+
+QString titleLine(const PlayerStatus& status)
+{
+    if (!status.title.isEmpty() || status.entries < 2)
+        return status.title;
+    return QStringLiteral("المقطع %1 من %2").arg(panelNumber(status.entry), panelNumber(status.entries));
+}
 
 QString statusLine(const PlayerStatus& status)
 {
@@ -74,22 +82,30 @@ void PlayerPanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), background_);
     const QRect inner = rect().adjusted(6, 4, -6, -8);
-    const int lineHeight = inner.height() / 2;
-    const QRect titleRect(inner.left(), inner.top(), inner.width(), lineHeight);
-    const QRect statusRect(inner.left(), inner.top() + lineHeight, inner.width(), lineHeight);
-
-    painter.setPen(foreground_);
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    painter.setFont(titleFont);
-    const int align = Qt::AlignRight | Qt::AlignVCenter;
-    painter.drawText(titleRect, align,
-                     QFontMetrics(titleFont).elidedText(status_.title, Qt::ElideLeft, titleRect.width()));
-    painter.setFont(font());
-    const QColor statusColour = status_.state == PlayerState::Failed ? QColor(0xff, 0x8a, 0x80) : foreground_;
-    painter.setPen(statusColour);
-    painter.drawText(statusRect, align,
-                     QFontMetrics(font()).elidedText(statusLine(status_), Qt::ElideLeft, statusRect.width()));
+    // Right to left whatever the text starts with, so that digits, the
+    // percent sign and Latin package names fall into place.
+    QTextOption line(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+    line.setTextDirection(Qt::RightToLeft);
+    line.setWrapMode(QTextOption::NoWrap);
+    QTextOption wrapped = line;
+    wrapped.setWrapMode(QTextOption::WordWrap);
+    const QString title = titleLine(status_);
+    const bool failed = status_.state == PlayerState::Failed;
+    painter.setPen(failed ? QColor(0xff, 0x8a, 0x80) : foreground_);
+    if (title.isEmpty() || failed) {
+        // An error may need both lines, and matters more than the title.
+        painter.drawText(inner, statusLine(status_), wrapped);
+    } else {
+        const QRect titleRect(inner.left(), inner.top(), inner.width(), inner.height() / 2);
+        const QRect statusRect(inner.left(), titleRect.bottom() + 1, inner.width(), inner.height() - titleRect.height());
+        QFont titleFont = font();
+        titleFont.setBold(true);
+        painter.setFont(titleFont);
+        painter.drawText(titleRect, QFontMetrics(titleFont).elidedText(title, Qt::ElideRight, titleRect.width()), line);
+        painter.setFont(font());
+        painter.drawText(statusRect, QFontMetrics(font()).elidedText(statusLine(status_), Qt::ElideRight, statusRect.width()),
+                         line);
+    }
 
     // The bar fills from the right, as the text reads.
     double fraction = 0;

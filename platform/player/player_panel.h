@@ -10,7 +10,9 @@
 
 namespace player {
 
-// The status line the panel shows for a status.
+// The lines the panel shows for a status: the stream's title (or its place in
+// a metafile's list), and what the player is doing.
+QString titleLine(const PlayerStatus& status);
 QString statusLine(const PlayerStatus& status);
 
 class PlayerPanel : public QWidget {
@@ -20,7 +22,7 @@ public:
 
     void showStatus(const PlayerStatus& status);
     QString statusText() const { return statusLine(status_); }
-    QString titleText() const { return status_.title; }
+    QString titleText() const { return titleLine(status_); }
 
 signals:
     // The first time the panel is shown: the window is up and the user sees it.

@@ -19,7 +19,7 @@ public:
                        {QStringLiteral(NAVORETH_FIXTURE_SERVER), QStringLiteral("--catalogue"),
                         QStringLiteral(NAVORETH_FIXTURE_CATALOGUE), QStringLiteral("--media"),
                         QStringLiteral(NAVORETH_FIXTURE_MEDIA)});
-        QTest::qWaitFor([this] { return refusedPort_ != 0 || process_.state() == QProcess::NotRunning; }, 15000);
+        static_cast<void>(QTest::qWaitFor([this] { return refusedPort_ != 0 || process_.state() == QProcess::NotRunning; }, 15000));
     }
 
     ~FixtureServer()
@@ -47,7 +47,7 @@ public:
     QRegularExpressionMatch waitForLine(const QRegularExpression& pattern, int timeoutMs, qsizetype from = 0)
     {
         QRegularExpressionMatch found;
-        QTest::qWaitFor(
+        static_cast<void>(QTest::qWaitFor(
             [&] {
                 for (qsizetype i = from; i < lines_.size(); ++i)
                     if (auto match = pattern.match(lines_[i]); match.hasMatch()) {
@@ -56,7 +56,7 @@ public:
                     }
                 return false;
             },
-            timeoutMs);
+            timeoutMs));
         return found;
     }
 

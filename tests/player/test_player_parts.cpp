@@ -249,6 +249,17 @@ private slots:
         QFETCH(QString, line);
         QCOMPARE(player::statusLine(status), line);
     }
+
+    void panelTitlesTheStreamOrItsPlaceInTheList()
+    {
+        player::PlayerStatus status{player::PlayerState::Playing};
+        QCOMPARE(player::titleLine(status), QString());
+        status.entry = 2;
+        status.entries = 3;
+        QCOMPARE(player::titleLine(status), QStringLiteral("المقطع ٢ من ٣"));
+        status.title = QStringLiteral("دعاء كميل");
+        QCOMPARE(player::titleLine(status), QStringLiteral("دعاء كميل"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPlayerParts)

@@ -4,6 +4,7 @@
 // and measured with sox.
 
 #include "fixture_server.h"
+#include "private_sound_server.h"
 #include "player_test_support.h"
 #include "sound_capture.h"
 
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 using automation::InvokeKind;
 using automation::Variant;
@@ -38,51 +38,15 @@ class TestPlayerPulseAudio : public QObject {
     Q_OBJECT
 
     fixtures::FixtureServer server_;
-    QTemporaryDir folder_;
-    QProcess soundServer_;
-    QString address_;
-
-    bool startSoundServer()
-    {
-        if (QStandardPaths::findExecutable("pulseaudio").isEmpty() || QStandardPaths::findExecutable("parec").isEmpty())
-            return false;
-        const QString socket = folder_.filePath("native");
-        QFile script(folder_.filePath("test.pa"));
-        if (!script.open(QIODevice::WriteOnly))
-            return false;
-        script.write("load-module module-null-sink sink_name=navoreth_test\n");
-        script.write(("load-module module-native-protocol-unix auth-anonymous=1 socket=" + socket + "\n").toUtf8());
-        script.close();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"})
-            environment.insert(name, folder_.path());
-        environment.insert("PULSE_RUNTIME_PATH", folder_.filePath("runtime"));
-        environment.insert("PULSE_STATE_PATH", folder_.filePath("state"));
-        soundServer_.setProcessEnvironment(environment);
-        soundServer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        soundServer_.setStandardOutputFile(QProcess::nullDevice());
-        soundServer_.start("pulseaudio", {"-n", "-F", script.fileName(), "--exit-idle-time=-1", "--daemonize=no",
-                                          "--use-pid-file=no", "--disable-shm=yes", "--log-level=error"});
-        address_ = "unix:" + socket;
-        return QTest::qWaitFor(
-            [&] {
-                if (soundServer_.state() == QProcess::NotRunning)
-                    return true;
-                QProcess info;
-                info.start("pactl", {"-s", address_, "info"});
-                return info.waitForFinished(2000) && info.exitCode() == 0;
-            },
-            10000) &&
-               soundServer_.state() == QProcess::Running;
-    }
+    fixtures::PrivateSoundServer soundServer_;
 
     // Records `milliseconds` of what the null sink plays, as 8 kHz mono.
     QByteArray record(int milliseconds)
     {
-        const QString file = folder_.filePath("monitor.raw");
+        const QString file = soundServer_.folder() + "/monitor.raw";
         QProcess recorder;
         recorder.setStandardOutputFile(file);
-        recorder.start("parec", {"-s", address_, "-d", "navoreth_test.monitor", "--raw", "--format=s16le",
+        recorder.start("parec", {"-s", soundServer_.address(), "-d", soundServer_.monitor(), "--raw", "--format=s16le",
                                  "--rate=8000", "--channels=1", "--latency-msec=20"});
         if (!recorder.waitForStarted(5000))
             return {};
@@ -97,22 +61,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(server_.running());
-        QVERIFY(folder_.isValid());
-        if (!startSoundServer())
+        if (QStandardPaths::findExecutable("parec").isEmpty() || !soundServer_.start())
             QSKIP("no PulseAudio server could be started here");
         server_.becomeProxy();
         qunsetenv("NAVORETH_AUDIO_SINK");
-        qputenv("PULSE_SERVER", address_.toUtf8());
-        // Without a latency asked for, the null sink renders, and so feeds its
-        // monitor, in blocks of up to two seconds.
-        qputenv("PULSE_LATENCY_MSEC", "30");
-    }
-
-    void cleanupTestCase()
-    {
-        soundServer_.terminate();
-        if (!soundServer_.waitForFinished(5000))
-            soundServer_.kill();
+        soundServer_.becomeThisProcessesServer();
     }
 
     void theEntrysToneComesOutOfTheSoundServer()
@@ -134,7 +87,7 @@ private slots:
         const QByteArray sound = record(2500);
         QVERIFY(sound.size() > 12000);  // most of a second at least: the recorder takes a while to start
         QProcess sox;
-        sox.start("sox", {"-t", "raw", "-r", "8000", "-e", "signed", "-b", "16", "-c", "1", folder_.filePath("monitor.raw"),
+        sox.start("sox", {"-t", "raw", "-r", "8000", "-e", "signed", "-b", "16", "-c", "1", soundServer_.folder() + "/monitor.raw",
                           "-n", "stat"});
         QVERIFY(sox.waitForFinished(10000));
         const QString report = QString::fromUtf8(sox.readAllStandardError());
