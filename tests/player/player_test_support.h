@@ -14,6 +14,15 @@
 
 namespace fixtures {
 
+// How much slower than a normal build this one runs: bounds on how long the
+// user-interface thread may go unanswered scale with it.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kSlowdown = 5;
+#else
+inline constexpr int kSlowdown = 1;
+#endif
+inline constexpr qint64 kUiGapBoundMs = 1000 * kSlowdown;
+
 inline QString catalogueAddress(int listPosition)
 {
     return QString::fromStdString(catalogue::streamAddress(catalogue::entries()[listPosition - 1]));

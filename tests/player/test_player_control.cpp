@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(call(*control, 202, InvokeKind::Method), automation::S_OK);
         QCOMPARE(call(*control, 102, InvokeKind::PropertyPut, {text(fixtures::catalogueAddress(21))}), automation::S_OK);
         QCOMPARE(call(*control, 257, InvokeKind::Method), automation::S_OK);
-        QVERIFY(heartbeat.longestGapMs() < 1000);  // the calls return at once
+        QVERIFY(heartbeat.longestGapMs() < fixtures::kUiGapBoundMs);  // the calls return at once
 
         QVERIFY(fixtures::waitForState(player.engine(), PlayerState::Playing, 15000));
         QVERIFY(QTest::qWaitFor([&] { return panel->statusText().startsWith(u"جارٍ التشغيل"); }, 2000));

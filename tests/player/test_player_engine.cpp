@@ -203,7 +203,7 @@ private slots:
             QTest::qWait(random.bounded(3) == 0 ? 20 : 1);
         }
         engine->stop();
-        QVERIFY(heartbeat.longestGapMs() < 1000);
+        QVERIFY(heartbeat.longestGapMs() < fixtures::kUiGapBoundMs);
         QVERIFY(engine->waitForTeardowns(std::chrono::milliseconds(30000)));
         QThreadPool::globalInstance()->waitForDone(5000);
         QVERIFY(QTest::qWaitFor([&] { return fixtures::threadCount() <= threads + 4; }, 20000));

@@ -89,7 +89,7 @@ private slots:
         engine.play();
         QVERIFY2(fixtures::waitForState(engine, PlayerState::Failed, kFailBound),
                  fixtures::describeStatus(engine.status()));
-        QVERIFY(heartbeat.longestGapMs() < 1000);
+        QVERIFY(heartbeat.longestGapMs() < fixtures::kUiGapBoundMs);
         QVERIFY2(engine.status().error->failure == failure, fixtures::describeStatus(engine.status()));
         QCOMPARE(engine.status().error->httpStatus, httpStatus);
 
@@ -139,7 +139,7 @@ private slots:
                         .hasMatch());
         QTest::qWait(300);  // nothing further comes of the stopped stream
         QCOMPARE(engine.status().state, PlayerState::Stopped);
-        QVERIFY(heartbeat.longestGapMs() < 1000);
+        QVERIFY(heartbeat.longestGapMs() < fixtures::kUiGapBoundMs);
     }
 };
 

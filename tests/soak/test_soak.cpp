@@ -24,6 +24,13 @@ namespace {
 
 constexpr int kThreadSlack = 6;
 constexpr int kDescriptorSlack = 12;
+// AddressSanitizer holds freed memory back in quarantine, so resident memory
+// grows by design there; LeakSanitizer answers for leaks in that build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryMeasurable = false;
+#else
+constexpr bool kMemoryMeasurable = true;
+#endif
 constexpr long kMemorySlackKiB = 48 * 1024;
 
 long residentKiB()
@@ -88,12 +95,12 @@ private:
         qInfo("%s: threads %d -> %d, descriptors %d -> %d, memory %ld -> %ld KiB, answered in %lld ms", what,
               before.threads, after.threads, before.descriptors, after.descriptors, before.memoryKiB, after.memoryKiB,
               qlonglong(response));
-        QVERIFY2(response >= 0 && response < 100, qPrintable(QStringLiteral("%1: answered in %2 ms").arg(what).arg(response)));
+        QVERIFY2(response >= 0 && response < 100 * fixtures::kSlowdown, qPrintable(QStringLiteral("%1: answered in %2 ms").arg(what).arg(response)));
         QVERIFY2(after.threads <= before.threads + kThreadSlack,
                  qPrintable(QStringLiteral("%1: threads %2 -> %3").arg(what).arg(before.threads).arg(after.threads)));
         QVERIFY2(after.descriptors <= before.descriptors + kDescriptorSlack,
                  qPrintable(QStringLiteral("%1: descriptors %2 -> %3").arg(what).arg(before.descriptors).arg(after.descriptors)));
-        QVERIFY2(after.memoryKiB <= before.memoryKiB + kMemorySlackKiB,
+        QVERIFY2(!kMemoryMeasurable || after.memoryKiB <= before.memoryKiB + kMemorySlackKiB,
                  qPrintable(QStringLiteral("%1: memory %2 -> %3 KiB").arg(what).arg(before.memoryKiB).arg(after.memoryKiB)));
     }
 
