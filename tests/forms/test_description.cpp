@@ -166,19 +166,11 @@ private slots:
             "      Top = 600\n"
             "      State = file \"skin/Test.skin\"\n"
             "   End\n"
-            "   Begin ActiveX Skin2\n"
-            "      ProgId = \"S\"\n"
-            "      Left = 0\n"
-            "      Top = 900\n"
-            "      State = file \"skin/Missing.skin\"\n"
-            "   End\n"
             "End\n").toUtf8();
         const auto compiled = form_compiler::compile(source, QStringLiteral("Probe.frm.txt"), resources.path(), QStringLiteral("Probe.frx"));
         QVERIFY(compiled.frm.contains(windows1256(QStringLiteral("\"نافذة\""))));
         QVERIFY(!compiled.frm.contains("comment"));
-        QCOMPARE(compiled.warnings.size(), 1);
-        QVERIFY(compiled.warnings[0].contains(QStringLiteral("Missing.skin is missing")));
-        QCOMPARE(compiled.filesRead.size(), 2);
+        QCOMPARE(compiled.filesRead.size(), 1);
 
         const forms::FormDescription form = forms::readStoredForm(compiled.frm, compiled.frx, QStringLiteral("Probe.frm"));
         QCOMPARE(form.caption, QStringLiteral("نافذة"));
@@ -204,6 +196,8 @@ private slots:
         QTest::newRow("odd hex") << QByteArray("   Icon = hex \"ABC\"\n") << 2 << "an odd number of hexadecimal digits";
         QTest::newRow("file outside the resources") << QByteArray("   Icon = file \"../secret\"\n") << 2
                                                     << "must be a path inside the resources folder";
+        QTest::newRow("file not there") << QByteArray("   Icon = file \"picture/none-such.ico\"\n") << 2
+                                        << "cannot read";
         // What the runtime would refuse is found at the editable line.
         QTest::newRow("runtime rule") << QByteArray("   ' note\n\n   Begin Buton B1\n   End\n") << 4
                                       << "unknown control kind 'Buton'";

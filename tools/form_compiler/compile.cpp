@@ -121,15 +121,8 @@ private:
         const QString path = resources_.filePath(relative);
         result_.filesRead << path;
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            // Another part of the build makes it; until it does, the property
-            // is stored empty and the control decides what that means.
-            result_.warnings << QStringLiteral("%1:%2: %3 is missing; storing an empty value")
-                                    .arg(sourceName_)
-                                    .arg(line)
-                                    .arg(path);
-            return {};
-        }
+        if (!file.open(QIODevice::ReadOnly))
+            fail(line, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
         return file.readAll();
     }
 

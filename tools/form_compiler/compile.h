@@ -22,8 +22,7 @@ namespace form_compiler {
 struct Compiled {
     QByteArray frm;
     QByteArray frx;
-    QStringList filesRead;  // every file the description names, present or not
-    QStringList warnings;
+    QStringList filesRead;  // every file the description names
 };
 
 // `frxName` is the companion's file name, named in the stored form's header.

@@ -61,8 +61,6 @@ int main(int argc, char** argv)
             throw std::runtime_error("cannot read " + source.toStdString());
         const auto compiled = form_compiler::compile(input.readAll(), QFileInfo(source).fileName(), resources,
                                                      QFileInfo(args[2]).fileName());
-        for (const QString& warning : compiled.warnings)
-            std::fprintf(stderr, "warning: %s\n", qPrintable(warning));
         writeFile(args[1], compiled.frm);
         writeFile(args[2], compiled.frx);
         if (!depfile.isEmpty()) {
