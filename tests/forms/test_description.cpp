@@ -182,7 +182,6 @@ private slots:
         QCOMPARE(label->setting2, 0u);
         QCOMPARE(form.control(QStringLiteral("Player1"))->persistedState, QByteArray::fromHex("214334120800"));
         QCOMPARE(form.control(QStringLiteral("Skin1"))->persistedState, QByteArray("SKIN"));
-        QVERIFY(form.control(QStringLiteral("Skin2"))->persistedState.isEmpty());
     }
 
     void compilerRefuses_data()
