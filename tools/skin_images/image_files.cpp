@@ -76,7 +76,7 @@ QByteArray tgaWithAlpha(const QImage& image)
     out.append(char(0));  // no image id
     out.append(char(0));  // no colour map
     out.append(char(2));  // uncompressed true colour
-    out.append(5, '\0');  // colour map specification
+    out.append(5, '\0');  // no colour map: first entry, length, entry size
     put<std::uint16_t>(out, 0);  // x origin
     put<std::uint16_t>(out, 0);  // y origin
     put<std::uint16_t>(out, std::uint16_t(straight.width()));
