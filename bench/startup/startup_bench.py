@@ -178,9 +178,9 @@ def playing_rss(env, program):
                                  capture_output=True, text=True).stdout.split()
             if win:
                 # The combo has the focus at start: pick the first title, then Play.
-                subprocess.run(["xdotool", "windowactivate", "--sync", win[0]], env=penv)
-                subprocess.run(["xdotool", "key", "--window", win[0], "Down"], env=penv)
-                subprocess.run(["xdotool", "key", "--window", win[0], "Tab", "space"], env=penv)
+                # Focus, not activation: there is no window manager to activate it.
+                subprocess.run(["xdotool", "windowfocus", "--sync", win[0]], env=penv)
+                subprocess.run(["xdotool", "key", "Down", "Tab", "space"], env=penv)
             time.sleep(5.0)
             rss = peak_rss_mib(proc.pid)
             stop(proc)
